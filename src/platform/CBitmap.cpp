@@ -60,6 +60,8 @@ void CBitmap::SetPixelV(int x, int y, COLORREF color) {
     m_pixels[Offset(y) + static_cast<std::size_t>(x)] = PixelFromColor(color);
 }
 
-void CBitmap::Touch() { m_version = NextVersion(); }
+void CBitmap::Touch() {
+    m_version = NextVersion();
+}
 
 }  // namespace ordinaut

@@ -12,7 +12,7 @@
 namespace ordinaut {
 
 class CBitmap {
-public:
+  public:
     CBitmap() = default;
 
     // Allocates width x height pixels, all white. Refuses (returns false, leaves the bitmap
@@ -38,7 +38,7 @@ public:
     // Changes whenever the content may have changed; two bitmaps never share a value.
     std::uint64_t Version() const { return m_version; }
 
-private:
+  private:
     std::size_t Offset(int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width);
     }

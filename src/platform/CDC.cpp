@@ -6,9 +6,15 @@
 
 namespace ordinaut {
 
-Pen CDC::SelectPen(const Pen& pen) { return std::exchange(m_pen, pen); }
-COLORREF CDC::SelectBrush(COLORREF color) { return std::exchange(m_brush, color); }
-DrawMode CDC::SetDrawMode(DrawMode mode) { return std::exchange(m_mode, mode); }
+Pen CDC::SelectPen(const Pen& pen) {
+    return std::exchange(m_pen, pen);
+}
+COLORREF CDC::SelectBrush(COLORREF color) {
+    return std::exchange(m_brush, color);
+}
+DrawMode CDC::SetDrawMode(DrawMode mode) {
+    return std::exchange(m_mode, mode);
+}
 BackgroundMode CDC::SetBackgroundMode(BackgroundMode mode) {
     return std::exchange(m_background, mode);
 }

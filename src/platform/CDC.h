@@ -13,7 +13,7 @@
 namespace ordinaut {
 
 enum class PenStyle { Solid, Dot };
-enum class DrawMode { CopyPen, Not };       // R2_COPYPEN, R2_NOT
+enum class DrawMode { CopyPen, Not };  // R2_COPYPEN, R2_NOT
 enum class BackgroundMode { Opaque, Transparent };
 
 struct Pen {
@@ -22,7 +22,7 @@ struct Pen {
 };
 
 class CDC {
-public:
+  public:
     explicit CDC(ClientSurface& surface) : m_surface(surface) {}
 
     ClientSurface& Surface() { return m_surface; }
@@ -52,7 +52,7 @@ public:
     static constexpr int kDotOn = 2;
     static constexpr int kDotOff = 2;
 
-private:
+  private:
     void PlotLinePixel(int x, int y, bool dash);
     bool DashAt(int step) const;
 

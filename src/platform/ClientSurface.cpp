@@ -87,8 +87,8 @@ void ClientSurface::StretchBlt(const CBitmap& source, int srcWidth, int srcHeigh
     const std::size_t rowBytes = static_cast<std::size_t>(key.visibleWidth) * sizeof(Pixel);
     for (int y = 0; y < key.visibleHeight; ++y) {
         std::memcpy(Row(y),
-                    m_stretched.data() + static_cast<std::size_t>(y) *
-                                             static_cast<std::size_t>(key.visibleWidth),
+                    m_stretched.data() +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(key.visibleWidth),
                     rowBytes);
     }
 }
@@ -100,9 +100,9 @@ void ClientSurface::ComputeStretch(const CBitmap& source, const StretchKey& key)
     const int columnsNeeded = columns.back().hi;  // source columns [0, columnsNeeded)
     const int bitmapColumns = std::min(columnsNeeded, source.Width());
 
-    m_stretched.assign(static_cast<std::size_t>(key.visibleWidth) *
-                           static_cast<std::size_t>(key.visibleHeight),
-                       white);
+    m_stretched.assign(
+        static_cast<std::size_t>(key.visibleWidth) * static_cast<std::size_t>(key.visibleHeight),
+        white);
     std::vector<Pixel> combined(static_cast<std::size_t>(columnsNeeded));
     for (int dy = 0; dy < key.visibleHeight; ++dy) {
         // AND together the source rows that land on this destination row.

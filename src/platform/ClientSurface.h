@@ -16,7 +16,7 @@
 namespace ordinaut {
 
 class ClientSurface {
-public:
+  public:
     ClientSurface() = default;
     ClientSurface(int width, int height) { Resize(width, height); }
 
@@ -26,9 +26,7 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     CRect ClientRect() const { return CRect{0, 0, m_width, m_height}; }
-    bool Contains(int x, int y) const {
-        return x >= 0 && y >= 0 && x < m_width && y < m_height;
-    }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
 
     // The colour shown at (x, y), or CLR_INVALID outside the client area.
     COLORREF GetPixel(int x, int y) const {
@@ -60,7 +58,7 @@ public:
     // Copies picture rows [firstRow, lastRow) 1:1 to the same place, clipped.
     void CopyRowsUnscaled(const CBitmap& source, int firstRow, int lastRow);
 
-private:
+  private:
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
                static_cast<std::size_t>(x);

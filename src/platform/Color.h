@@ -21,9 +21,15 @@ inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 constexpr COLORREF RGB(int r, int g, int b) {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int GetRValue(COLORREF c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GetGValue(COLORREF c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int GetBValue(COLORREF c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 inline constexpr Pixel kPixelAlpha = 0xFF000000u;
 inline constexpr Pixel kPixelRgbMask = 0x00FFFFFFu;
@@ -32,9 +38,15 @@ constexpr Pixel MakePixel(int r, int g, int b) {
     return kPixelAlpha | (static_cast<Pixel>(r & 0xFF) << 16) |
            (static_cast<Pixel>(g & 0xFF) << 8) | static_cast<Pixel>(b & 0xFF);
 }
-constexpr int PixelRed(Pixel p) { return static_cast<int>((p >> 16) & 0xFF); }
-constexpr int PixelGreen(Pixel p) { return static_cast<int>((p >> 8) & 0xFF); }
-constexpr int PixelBlue(Pixel p) { return static_cast<int>(p & 0xFF); }
+constexpr int PixelRed(Pixel p) {
+    return static_cast<int>((p >> 16) & 0xFF);
+}
+constexpr int PixelGreen(Pixel p) {
+    return static_cast<int>((p >> 8) & 0xFF);
+}
+constexpr int PixelBlue(Pixel p) {
+    return static_cast<int>(p & 0xFF);
+}
 
 constexpr Pixel PixelFromColor(COLORREF c) {
     return MakePixel(GetRValue(c), GetGValue(c), GetBValue(c));
