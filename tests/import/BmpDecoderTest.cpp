@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -369,6 +369,8 @@ std::vector<RefusalCase> RefusalCases() {
         {"CoreZeroHeight", Patched(BuildBmp(Pal8(3, 2).Header(12)), 18, 3)},  // height 0, width 3
         {"HugeWidthAndHeight", BuildBmp(Dib(3000000, 2000000, 24))},
         {"MaxIntWide32Bit", BuildBmp(Dib(INT32_MAX, 1, 32))},
+        // Within the limit, but the rows are missing: refused before a gigabyte is allocated.
+        {"LimitSizedWithoutPixelData", BuildBmp(Dib(16384, 16384, 24))},
         {"OneRowOverLimit", BuildBmp(Dib(16384, 16385, 8))},
         {"MinIntHeight", BuildBmp(Dib(1, INT32_MIN, 24))},
         {"Planes2", BuildBmp(Pal8(3, 2).Planes(2))},
@@ -601,9 +603,18 @@ TEST(BmpSuite, OtherFilesAreRefusedOrDecodedLikeTheirReferences) {
                 continue;
             }
             const auto it = refs.find(key);
-            if (it != refs.end() && !it->second.empty() && !profileDependent.contains(key)) {
-                EXPECT_EQ(MatchAny(picture, it->second, key == approximate ? 1 : 0), "");
+            if (it == refs.end() || it->second.empty() || profileDependent.contains(key)) {
+                continue;
             }
+            // RLE pixels skipped by deltas and early end codes show palette index 0, which is
+            // the "-0" rendering where the suite offers one.
+            std::vector<std::string> accepted = it->second;
+            for (const std::string& ref : it->second) {
+                if (ref.ends_with("-0.png")) {
+                    accepted = {ref};
+                }
+            }
+            EXPECT_EQ(MatchAny(picture, accepted, key == approximate ? 1 : 0), "");
         }
     }
 }
