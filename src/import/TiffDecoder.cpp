@@ -146,10 +146,27 @@ int MapTiffMemory(thandle_t handle, void** base, toff_t* size) {
 
 void UnmapTiffMemory(thandle_t, void*, toff_t) {}
 
+// Options for opening: no single allocation of the library may exceed what the largest
+// acceptable picture could need for one strip or tile (16-bit samples, four per pixel), so a
+// damaged header cannot ask for an absurd amount of memory.
+struct TiffOpenOptions {
+    TiffOpenOptions() : options(TIFFOpenOptionsAlloc()) {
+        if (options != nullptr) {
+            TIFFOpenOptionsSetMaxSingleMemAlloc(options,
+                                                static_cast<tmsize_t>(kMaxPicturePixels * 8));
+        }
+    }
+    ~TiffOpenOptions() { TIFFOpenOptionsFree(options); }
+    TiffOpenOptions(const TiffOpenOptions&) = delete;
+    TiffOpenOptions& operator=(const TiffOpenOptions&) = delete;
+    TIFFOpenOptions* options;
+};
+
 }  // namespace
 
 bool LoadTiffFile(const std::string& path, CBitmap& picture) {
-    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    const TiffOpenOptions open;
+    TIFF* tif = TIFFOpenExt(path.c_str(), "r", open.options);
     if (tif == nullptr) {
         return false;
     }
@@ -163,9 +180,10 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, CBitmap& picture) {
         return false;
     }
     TiffMemoryFile file{data, size, 0};
-    TIFF* tif =
-        TIFFClientOpen("memory", "r", &file, ReadTiffMemory, WriteTiffMemory, SeekTiffMemory,
-                       CloseTiffMemory, SizeTiffMemory, MapTiffMemory, UnmapTiffMemory);
+    const TiffOpenOptions open;
+    TIFF* tif = TIFFClientOpenExt("memory", "r", &file, ReadTiffMemory, WriteTiffMemory,
+                                  SeekTiffMemory, CloseTiffMemory, SizeTiffMemory, MapTiffMemory,
+                                  UnmapTiffMemory, open.options);
     if (tif == nullptr) {
         return false;
     }
