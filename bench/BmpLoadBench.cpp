@@ -113,7 +113,7 @@ void BM_LoadBmp24VersusFread(benchmark::State& state) {
                 state.SkipWithError("LoadBmpFile failed");
                 break;
             }
-            benchmark::DoNotOptimize(picture.Pixels().data());
+            benchmark::DoNotOptimize(picture.Data());
         }
         const double c2 = cpuMs();
         const auto t2 = Clock::now();

@@ -455,7 +455,7 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, CBitmap& picture) {
         return false;
     }
     CBitmap bitmap;
-    if (!bitmap.Create(dib.width, dib.height)) {
+    if (!bitmap.CreateForOverwrite(dib.width, dib.height)) {
         return false;
     }
     const bool drawn = (dib.compression == kBiRle8 || dib.compression == kBiRle4)

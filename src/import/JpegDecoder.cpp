@@ -132,8 +132,8 @@ JpegOutcome DecodeJpegInto(JpegDecodeState* state, std::FILE* file, const std::u
         jpeg_destroy_decompress(cinfo);
         return JpegOutcome::kRefused;
     }
-    if (!bitmap->Create(static_cast<int>(cinfo->output_width),
-                        static_cast<int>(cinfo->output_height))) {
+    if (!bitmap->CreateForOverwrite(static_cast<int>(cinfo->output_width),
+                                    static_cast<int>(cinfo->output_height))) {
         jpeg_destroy_decompress(cinfo);
         return JpegOutcome::kNoMemory;
     }

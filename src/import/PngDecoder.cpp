@@ -136,7 +136,7 @@ bool DecodePngInto(PngDecodeState* s, std::FILE* file, PngMemoryReader* reader, 
 
     const int width = static_cast<int>(s->width);
     const int height = static_cast<int>(s->height);
-    if (!bitmap->Create(width, height)) {
+    if (!bitmap->CreateForOverwrite(width, height)) {
         png_destroy_read_struct(&s->png, &s->info, nullptr);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "platform/CBitmap.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 
@@ -14,16 +15,16 @@ std::uint64_t NextVersion() {
 }
 }  // namespace
 
-bool CBitmap::Create(int width, int height) {
+bool CBitmap::Allocate(int width, int height) {
     Clear();
     if (!IsPictureSizeAllowed(width, height)) {
         return false;
     }
-    try {
-        m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                        PixelFromColor(kWhite));
-    } catch (const std::bad_alloc&) {
-        m_pixels.clear();
+    // new[] of a trivial type leaves the pixels unwritten: no pass over memory the caller is
+    // about to fill anyway.
+    m_pixels.reset(new (std::nothrow)
+                       Pixel[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+    if (m_pixels == nullptr) {
         return false;
     }
     m_width = width;
@@ -32,9 +33,20 @@ bool CBitmap::Create(int width, int height) {
     return true;
 }
 
+bool CBitmap::CreateForOverwrite(int width, int height) {
+    return Allocate(width, height);
+}
+
+bool CBitmap::Create(int width, int height) {
+    if (!Allocate(width, height)) {
+        return false;
+    }
+    std::fill(m_pixels.get(), m_pixels.get() + PixelCount(), PixelFromColor(kWhite));
+    return true;
+}
+
 void CBitmap::Clear() {
-    m_pixels.clear();
-    m_pixels.shrink_to_fit();
+    m_pixels.reset();
     m_width = 0;
     m_height = 0;
     Touch();
@@ -42,7 +54,7 @@ void CBitmap::Clear() {
 
 Pixel* CBitmap::MutableRow(int y) {
     Touch();
-    return m_pixels.data() + Offset(y);
+    return m_pixels.get() + Offset(y);
 }
 
 COLORREF CBitmap::GetPixel(int x, int y) const {

@@ -4,8 +4,9 @@
 // failed load never touches the picture the view shows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/Color.h"
 
@@ -18,17 +19,23 @@ class CBitmap {
     // Allocates width x height pixels, all white. Refuses (returns false, leaves the bitmap
     // empty) a size outside the picture limit or memory that cannot be had.
     bool Create(int width, int height);
+    // The same without the white fill, for loaders that write every pixel themselves.
+    bool CreateForOverwrite(int width, int height);
     void Clear();
 
-    bool IsEmpty() const { return m_pixels.empty(); }
+    bool IsEmpty() const { return m_pixels == nullptr; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 
     // Row access. The mutable form marks the content as changed, so cached stretches of this
     // bitmap are recomputed.
-    const Pixel* Row(int y) const { return m_pixels.data() + Offset(y); }
+    const Pixel* Row(int y) const { return m_pixels.get() + Offset(y); }
     Pixel* MutableRow(int y);
-    const std::vector<Pixel>& Pixels() const { return m_pixels; }
+    // All pixels, row after row.
+    const Pixel* Data() const { return m_pixels.get(); }
+    std::size_t PixelCount() const {
+        return static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    }
 
     // One pixel as a COLORREF; CLR_INVALID outside the bitmap.
     COLORREF GetPixel(int x, int y) const;
@@ -43,10 +50,11 @@ class CBitmap {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width);
     }
     void Touch();
+    bool Allocate(int width, int height);
 
     int m_width = 0;
     int m_height = 0;
-    std::vector<Pixel> m_pixels;
+    std::unique_ptr<Pixel[]> m_pixels;
     std::uint64_t m_version = 0;
 };
 
