@@ -26,6 +26,9 @@ void CAbscissorView::OnAxisSetup() {
     m_pAxisDlg->m_bLogScale = m_calibration.m_bLogX;
     m_pAxisDlg->UpdateData(false);
     m_pAxisDlg->show();
+    // A window that has never been on screen has no frame yet, so the first placement took
+    // its client width for its window width; now that the frame is known, place it again.
+    PlaceAtTopRight(*m_pAxisDlg, 0);
 }
 
 void CAbscissorView::OnLButtonUp(CPoint point) {
@@ -44,7 +47,10 @@ void CAbscissorView::OnLButtonUp(CPoint point) {
         m_pAxisDlg->m_strPosition =
             "(" + std::to_string(point.x) + "," + std::to_string(point.y) + ")";
         m_pAxisDlg->UpdateData(false);
+        // Taking the focus brings the dialog to the front as well: the click made the main
+        // window active, and the typing that follows belongs in the value.
         auto* value = m_pAxisDlg->Item<QLineEdit>(IDC_VALUE);
+        m_pAxisDlg->activateWindow();
         value->setFocus(Qt::MouseFocusReason);
         value->selectAll();
         // Beside the click: lower-left corner for X-left and Y-bottom, lower-right corner for
