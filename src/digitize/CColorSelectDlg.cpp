@@ -10,8 +10,22 @@
 namespace ordinaut {
 
 namespace {
+
 constexpr int kColorRole = Qt::UserRole;
+
+// An integer field with its range. A refused text leaves the member as it was, so a refused
+// interval or tolerance is never kept: the next rewrite of the controls (a picked colour)
+// shows the last accepted value again, and nothing can trace with an out-of-range setting.
+void ExchangeRangedInt(CDataExchange& exchange, int id, int& member, int minimum, int maximum) {
+    int value = member;
+    exchange.Text(id, value);
+    exchange.MinMaxInt(id, value, minimum, maximum);
+    if (!exchange.Failed()) {
+        member = value;
+    }
 }
+
+}  // namespace
 
 DialogTemplate CColorSelectDlg::MakeTemplate() {
     return DialogTemplate{
@@ -58,10 +72,8 @@ QListWidget& CColorSelectDlg::List() const {
 }
 
 void CColorSelectDlg::DoDataExchange(CDataExchange& exchange) {
-    exchange.Text(IDC_INTERVAL, m_nInterval);
-    exchange.MinMaxInt(IDC_INTERVAL, m_nInterval, 1, 10000);
-    exchange.Text(IDC_TOLERANCE, m_nTolerance);
-    exchange.MinMaxInt(IDC_TOLERANCE, m_nTolerance, 0, 256);
+    ExchangeRangedInt(exchange, IDC_INTERVAL, m_nInterval, 1, 10000);
+    ExchangeRangedInt(exchange, IDC_TOLERANCE, m_nTolerance, 0, 256);
     exchange.Radio(IDC_DELIM_TAB, m_nDelimiter);
 }
 
@@ -93,6 +105,10 @@ void CColorSelectDlg::OnDeleteColor() {
     const int selected = list.currentRow();
     if (selected >= 0 && list.item(selected)->isSelected()) {
         delete list.takeItem(selected);
+        // The selection goes with the deleted entry; the list would otherwise select its
+        // neighbour, and a second Delete would remove an entry the user never chose.
+        list.clearSelection();
+        list.setCurrentItem(nullptr);
     }
     UpdateButtons();
 }

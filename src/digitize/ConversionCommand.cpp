@@ -34,6 +34,9 @@ void CAbscissorView::OnConvert() {
     m_pColorDlg->ClearColors();
     m_nMode = kModePickColors;
     m_pColorDlg->show();
+    // A window shown for the first time gets its frame only now, which widens it: place it
+    // again so its right edge, frame included, still meets the client area's right edge.
+    PlaceAtTopRight(*m_pColorDlg, 50);
 }
 
 void CAbscissorView::OnConvertRun() {

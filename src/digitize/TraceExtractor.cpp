@@ -14,6 +14,8 @@ namespace ordinaut {
 namespace {
 
 constexpr int kWordBits = 64;
+// Rows tested together before their runs are followed upwards.
+constexpr int kBandRows = 16;
 
 // The colour test of one pixel against the traced colour, both in surface (Pixel) form.
 class ColorMatcher {
@@ -24,14 +26,16 @@ class ColorMatcher {
           m_blue(GetBValue(color)),
           m_tolerance(tolerance) {
 #if defined(__SSE2__)
-        m_target = _mm_set1_epi32(static_cast<int>(PixelFromColor(color)));
-        // Per-byte allowance: the tolerance (at most 255 in a byte, which already admits every
-        // difference) on blue, green and red, everything on the alpha byte, which is not
-        // compared.
-        const auto byteTolerance = static_cast<std::uint32_t>(std::min(tolerance, 255));
-        const std::uint32_t lane =
-            byteTolerance | (byteTolerance << 8) | (byteTolerance << 16) | 0xFF000000u;
-        m_allowance = _mm_set1_epi32(static_cast<int>(lane));
+        // Each colour byte of a matching pixel lies in [colour - tolerance, colour + tolerance]
+        // clipped to 0..255; the alpha byte, not compared, may be anything.
+        const int t = std::min(tolerance, 255);
+        const auto low =
+            MakePixel(std::max(m_red - t, 0), std::max(m_green - t, 0), std::max(m_blue - t, 0)) &
+            kPixelRgbMask;
+        const auto high = MakePixel(std::min(m_red + t, 255), std::min(m_green + t, 255),
+                                    std::min(m_blue + t, 255));
+        m_low = _mm_set1_epi32(static_cast<int>(low));
+        m_high = _mm_set1_epi32(static_cast<int>(high));
 #endif
     }
 
@@ -65,23 +69,33 @@ class ColorMatcher {
 
   private:
 #if defined(__SSE2__)
-    // All ones in each 32-bit lane whose pixel matches.
+    // All ones in each 32-bit lane whose pixel matches: clamping its bytes into the allowed
+    // ranges leaves a matching pixel unchanged.
     __m128i MatchLanes(const Pixel* p) const {
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i difference =
-            _mm_or_si128(_mm_subs_epu8(pixels, m_target), _mm_subs_epu8(m_target, pixels));
-        const __m128i excess = _mm_subs_epu8(difference, m_allowance);
-        return _mm_cmpeq_epi32(excess, _mm_setzero_si128());
+        const __m128i clamped = _mm_min_epu8(_mm_max_epu8(pixels, m_low), m_high);
+        return _mm_cmpeq_epi32(clamped, pixels);
     }
 
-    __m128i m_target;
-    __m128i m_allowance;
+    __m128i m_low;
+    __m128i m_high;
 #endif
     int m_red;
     int m_green;
     int m_blue;
     int m_tolerance;
 };
+
+// Asks for the 64 pixels (four cache lines) at p to be brought into the cache.
+inline void PrefetchWord(const Pixel* p) {
+#if defined(__GNUC__)
+    for (int i = 0; i < kWordBits; i += 16) {
+        __builtin_prefetch(p + i);
+    }
+#else
+    (void)p;
+#endif
+}
 
 // Calls f(column) for every set bit of word, lowest first.
 template <typename F>
@@ -132,22 +146,53 @@ void ExtractTrace(ClientSurface& surface, int viewWidth, int viewHeight, COLORRE
         inRun.swap(waiting);
     }
 
-    for (int y = scanHeight - 1; y >= 0 && unfinished > 0; --y) {
-        const Pixel* row = surface.Row(y);
-        for (std::size_t w = 0; w < words; ++w) {
-            if ((waiting[w] | inRun[w]) == 0) {
-                continue;  // every column of this word is finished: no need to read it
+    // The rows are taken in bands. Each band's colour tests are made first, in address order
+    // (top row of the band first), which the processor streams from memory at full speed;
+    // the runs are then followed upwards through the band's test results.
+    std::vector<std::uint64_t> bandMatches(static_cast<std::size_t>(kBandRows) * words);
+    for (int bandBottom = scanHeight - 1; bandBottom >= 0 && unfinished > 0;
+         bandBottom -= kBandRows) {
+        const int bandTop = std::max(bandBottom - kBandRows + 1, 0);
+        for (int y = bandTop; y <= bandBottom; ++y) {
+            const Pixel* row = surface.Row(y);
+            // The row read next: the one below in this band, or the top row of the next band.
+            // Where finished columns leave holes in the rows, the processor's prefetching
+            // loses the stream, so the words still needed are asked for one row ahead.
+            const int nextY = y < bandBottom ? y + 1 : std::max(bandTop - kBandRows, 0);
+            const Pixel* nextRow = surface.Row(nextY);
+            std::uint64_t* matches = &bandMatches[static_cast<std::size_t>(y - bandTop) * words];
+            for (std::size_t w = 0; w < words; ++w) {
+                // A word whose columns are all finished needs no reading. Columns only ever
+                // finish, so every word still needed below was read here.
+                if ((waiting[w] | inRun[w]) != 0) {
+                    const int first = static_cast<int>(w) * kWordBits;
+                    PrefetchWord(nextRow + first);
+                    matches[w] =
+                        matcher.MatchBits(row + first, std::min(kWordBits, scanWidth - first));
+                }
             }
-            const int first = static_cast<int>(w) * kWordBits;
-            const std::uint64_t match =
-                matcher.MatchBits(row + first, std::min(kWordBits, scanWidth - first));
-            const std::uint64_t ended = inRun[w] & ~match;
-            const std::uint64_t started = waiting[w] & match;
-            ForEachBit(ended, first, [&](int x) { runTop[static_cast<std::size_t>(x)] = y + 1; });
-            ForEachBit(started, first, [&](int x) { runBottom[static_cast<std::size_t>(x)] = y; });
-            unfinished -= std::popcount(ended);
-            inRun[w] = (inRun[w] & match) | started;
-            waiting[w] &= ~match;
+        }
+        for (int y = bandBottom; y >= bandTop && unfinished > 0; --y) {
+            const std::uint64_t* matches =
+                &bandMatches[static_cast<std::size_t>(y - bandTop) * words];
+            for (std::size_t w = 0; w < words; ++w) {
+                if ((waiting[w] | inRun[w]) == 0) {
+                    continue;
+                }
+                const int first = static_cast<int>(w) * kWordBits;
+                const std::uint64_t match = matches[w];
+                const std::uint64_t ended = inRun[w] & ~match;
+                const std::uint64_t started = waiting[w] & match;
+                if (ended != 0) {
+                    ForEachBit(ended, first,
+                               [&](int x) { runTop[static_cast<std::size_t>(x)] = y + 1; });
+                    unfinished -= std::popcount(ended);
+                }
+                ForEachBit(started, first,
+                           [&](int x) { runBottom[static_cast<std::size_t>(x)] = y; });
+                inRun[w] = (inRun[w] & match) | started;
+                waiting[w] &= ~match;
+            }
         }
     }
     // Runs still open reach the top row; their runTop is already 0.
