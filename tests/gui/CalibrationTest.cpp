@@ -274,7 +274,15 @@ TEST_F(CalibrationTest, SetupDuringASequenceRestartsAtXLeftAndForgetsItsPoints) 
     StartSetup();
     TakePoint(50, 60, "1");
     TakePoint(70, 80, "2");
+    // Beside a click near the top, the dialog goes partly above the screen: nothing keeps it on.
+    const QSize size = DialogRect().size();
     ClickPicture(90, 100);
+    const QPoint click = ScreenPoint(90, 100);
+    // (The offscreen platform nudges a window that starts above the screen down by its frame
+    // margin, so only x is compared exactly.)
+    EXPECT_EQ(DialogRect().x(), click.x() + 10);
+    EXPECT_LE(DialogRect().y(), click.y() - size.height() - 10 + 2);
+    EXPECT_LT(DialogRect().y(), 0);
     TypeAtFocus("3");
     StartSetup();
     EXPECT_EQ(View().m_nMode, kModeXLeft);
@@ -296,6 +304,20 @@ TEST_F(CalibrationTest, SetupDuringASequenceRestartsAtXLeftAndForgetsItsPoints) 
     expected.m_dAxisXRight = 10;
     expected.m_dAxisYTop = 30;
     EXPECT_EQ(View().m_calibration, expected);
+}
+
+TEST_F(CalibrationTest, SetupDuringColourPickingLeavesTheColourDialogAndAddsNoColour) {
+    View().m_calibration = SomeCommittedCalibration();
+    Command(ID_CONVERT);
+    ASSERT_EQ(View().m_nMode, kModePickColors);
+    ClickPicture(20, 30);
+    ASSERT_EQ(ColorDlg().GetCount(), 1);
+    StartSetup();
+    EXPECT_EQ(View().m_nMode, kModeXLeft);
+    EXPECT_TRUE(ColorDlg().isVisible());
+    ClickPicture(100, 400);
+    EXPECT_EQ(ColorDlg().GetCount(), 1);
+    EXPECT_EQ(Position()->text().toStdString(), "(100,400)");
 }
 
 // --- what each step offers and takes ---------------------------------------------------
