@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "app/CAbscissorDoc.h"
 #include "app/CMainFrame.h"
@@ -14,6 +16,20 @@
 #include "res/Resource.h"
 
 namespace ordinaut {
+
+namespace {
+
+// The displayed length of `source` picture pixels at `zoom` percent: the product first, the
+// quotient truncated. The product is taken in 64 bits, since in an int it overflows for a
+// picture over 2147483 pixels wide at 1000 %; a quotient beyond the int range (over 214748364
+// pixels at 1000 %) is held at INT_MAX, and the client area cuts it off like any other large
+// picture.
+int DisplayedLength(int source, int zoom) {
+    const std::int64_t length = std::int64_t{source} * zoom / 100;
+    return static_cast<int>(std::clamp<std::int64_t>(length, INT_MIN, INT_MAX));
+}
+
+}  // namespace
 
 CAbscissorView::CAbscissorView(CAbscissorDoc& document, QWidget* parent)
     : QWidget(parent), m_document(document) {
@@ -57,8 +73,8 @@ void CAbscissorView::DrawImage(CDC& dc, bool background) {
     if (!m_pBitmap) {
         return;
     }
-    m_nViewWidth = m_nImageWidth * m_nZoom / 100;
-    m_nViewHeight = m_nImageHeight * m_nZoom / 100;
+    m_nViewWidth = DisplayedLength(m_nImageWidth, m_nZoom);
+    m_nViewHeight = DisplayedLength(m_nImageHeight, m_nZoom);
     dc.StretchBlt(*m_pBitmap, m_nImageWidth, m_nImageHeight, m_nViewWidth, m_nViewHeight);
 }
 
@@ -143,8 +159,8 @@ void CAbscissorView::PrintTo(QPrinter& printer) {
     int viewWidth = 0;
     int viewHeight = 0;
     if (m_pBitmap) {
-        viewWidth = m_nImageWidth * m_nZoom / 100;
-        viewHeight = m_nImageHeight * m_nZoom / 100;
+        viewWidth = DisplayedLength(m_nImageWidth, m_nZoom);
+        viewHeight = DisplayedLength(m_nImageHeight, m_nZoom);
     }
     const int paperWidth = std::min(std::max(width(), viewWidth), std::max(page.width(), 1));
     const int paperHeight = std::min(std::max(height(), viewHeight), std::max(page.height(), 1));
@@ -200,8 +216,13 @@ void CAbscissorView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CAbscissorView::mouseMoveEvent(QMouseEvent* event) {
+    // The view does not capture the pointer: moves reach it only over its client area. Qt
+    // keeps sending them while a button pressed on the view is dragged outside; those are
+    // left to the default handling.
     const QPoint position = event->position().toPoint();
-    OnMouseMove(CPoint{position.x(), position.y()});
+    if (rect().contains(position)) {
+        OnMouseMove(CPoint{position.x(), position.y()});
+    }
     QWidget::mouseMoveEvent(event);
 }
 
