@@ -27,9 +27,10 @@ using CPointList = std::vector<CPoint>;
 //
 // Only the marks on the examined columns' lowest runs change the surface, and every pixel is
 // effectively read before it is marked, so a black curve traces the same as any other colour.
-// The memory order of the reads is free: the surface is scanned row by row from the bottom,
-// which reads each needed pixel once in address order and stops as soon as every column's
-// lowest run is known.
+// The memory order of the reads is free: the surface is read in bands of rows from the bottom
+// up, each band in address order, which finds every column's lowest run with one streaming
+// read at most and stops as soon as all of them are known; the examined columns are then
+// settled from those runs.
 //
 // A width or height of 0 or less gives an empty trace without reading. An interval below 1 is
 // taken as 1; a negative tolerance matches nothing.
