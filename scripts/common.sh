@@ -9,7 +9,7 @@ ORDINAUT_PACKAGES=(
     qt6-base-dev libgl-dev
     libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
     libcli11-dev nlohmann-json3-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev locales
     fonts-noto-cjk xvfb xauth xdotool
 )
 
