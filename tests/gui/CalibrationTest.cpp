@@ -138,6 +138,9 @@ TEST_F(CalibrationTest, FourClicksWithTheirValuesCommitTheCalibration) {
     EXPECT_EQ(View().m_nMode, kModeXLeft);
     EXPECT_TRUE(AxisDlg().isVisible());
     EXPECT_EQ(AxisDlg().windowTitle().toStdString(), "座標軸の設定");
+    // A pop-up window of its own, owned by the main frame.
+    EXPECT_TRUE(AxisDlg().isWindow());
+    EXPECT_EQ(AxisDlg().parentWidget(), &Frame());
     EXPECT_EQ(Prompt(), kPromptXLeft);
     EXPECT_EQ(Position()->text().toStdString(), "");
     EXPECT_EQ(ValueText(), "0");
