@@ -102,9 +102,33 @@ bool DisplayedPicture::Show(int zoom, std::string& reason) {
 }
 
 void DisplayedPicture::Redraw() {
+    if (IsUnscaled()) {
+        // Stretching to the same size copies every pixel to its place; the plain copy gives
+        // the same surface without building the scaled picture first.
+        m_surface.CopyRowsUnscaled(m_picture, 0, m_picture.Height());
+        return;
+    }
     CDC dc(m_surface);
     dc.StretchBlt(m_picture, m_picture.Width(), m_picture.Height(), m_surface.Width(),
                   m_surface.Height());
+}
+
+void DisplayedPicture::EraseMarks(const CPointList& trace) {
+    if (!IsUnscaled()) {
+        Redraw();
+        return;
+    }
+    const Pixel black = PixelFromColor(kBlack);
+    const int height = m_surface.Height();
+    for (const CPoint& point : trace) {
+        // The run holds its own point (the mean row of a run lies inside it).
+        for (int y = point.y; y < height && m_surface.Row(y)[point.x] == black; ++y) {
+            m_surface.Row(y)[point.x] = m_picture.Row(y)[point.x];
+        }
+        for (int y = point.y - 1; y >= 0 && m_surface.Row(y)[point.x] == black; --y) {
+            m_surface.Row(y)[point.x] = m_picture.Row(y)[point.x];
+        }
+    }
 }
 
 }  // namespace ordinaut::cli

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "digitize/TraceExtractor.h"
 #include "platform/CBitmap.h"
 #include "platform/ClientSurface.h"
 #include "platform/Color.h"
@@ -34,6 +35,12 @@ class DisplayedPicture {
     // Draws the picture again without background, as the view does before reading colours:
     // marks left by a trace are gone afterwards.
     void Redraw();
+    // Leaves the surface as Redraw would after ExtractTrace marked `trace`. Where the picture
+    // is shown 1:1, only the marked runs are put back: every mark is the black run through
+    // its point, and putting back the black pixels next to a point restores exactly those
+    // runs (a pixel that is black in the picture as well stays what it was). At any other
+    // size the picture is drawn again.
+    void EraseMarks(const CPointList& trace);
 
     int ViewWidth() const { return m_surface.Width(); }
     int ViewHeight() const { return m_surface.Height(); }
@@ -43,6 +50,11 @@ class DisplayedPicture {
     COLORREF GetPixel(int x, int y) const { return m_surface.GetPixel(x, y); }
 
   private:
+    // The displayed picture is the picture at 1:1 (zoom 100, or a size no zoom changes).
+    bool IsUnscaled() const {
+        return m_surface.Width() == m_picture.Width() && m_surface.Height() == m_picture.Height();
+    }
+
     CBitmap m_picture;
     ClientSurface m_surface;
 };

@@ -62,7 +62,7 @@ bool DigitizePicture(DisplayedPicture& picture, const DigitizeSettings& settings
         // Each colour is read from the picture without the marks of the one before. A trace
         // without points marked nothing, so its surface needs no repaint.
         if (marked) {
-            picture.Redraw();
+            picture.EraseMarks(blocks[i - 1].trace);
         }
         blocks[i].colour = sorted[i];
         ExtractTrace(picture.Surface(), picture.ViewWidth(), picture.ViewHeight(), sorted[i],

@@ -58,7 +58,17 @@ const Case kCases[] = {
      0,
      {{10, 90, "0"}, {140, 90, "13"}, {10, 90, "1"}, {10, 10, "1000"}},
      {kBlue, kRed}},
-    // Dark grey traced after blue with a tolerance of 30: blue's black marks must be gone.
+    // Dark grey traced after blue with a tolerance of 30: blue's black marks must be gone,
+    // on a picture shown 1:1 and on an enlarged one.
+    {"zoom100_comma_three_colours",
+     100,
+     true,
+     false,
+     false,
+     1,
+     30,
+     {{10, 90, "0"}, {140, 90, "13"}, {10, 90, "-2.5"}, {10, 10, "8"}},
+     {kRed, kDarkGrey, kBlue}},
     {"zoom200_tab_logX_three_colours",
      200,
      false,
