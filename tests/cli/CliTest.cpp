@@ -288,6 +288,28 @@ TEST_F(CliTest, OverlayMarksTheAcceptedPixelsOfEveryColour) {
     }
 }
 
+TEST_F(CliTest, ErasingMarksAtOneToOneLeavesTheSurfaceOfAFreshRepaint) {
+    // Every colour of the chart, each traced on a surface that still holds the marks of the
+    // one before and then erased: the surface must equal the picture drawn anew.
+    const std::string chart = MakeChart("chart.bmp");
+    DisplayedPicture displayed;
+    DisplayedPicture fresh;
+    std::string reason;
+    ASSERT_TRUE(displayed.Load(chart, reason));
+    ASSERT_TRUE(fresh.Load(chart, reason));
+    ASSERT_TRUE(displayed.Show(100, reason));
+    ASSERT_TRUE(fresh.Show(100, reason));
+    for (const COLORREF colour :
+         {kBlue, kDarkGrey, kRed, kNearRed, RGB(128, 128, 128), kBlack, RGB(255, 255, 255)}) {
+        CPointList trace;
+        ExtractTrace(displayed.Surface(), displayed.ViewWidth(), displayed.ViewHeight(), colour, 1,
+                     40, trace);
+        ASSERT_FALSE(trace.empty());
+        displayed.EraseMarks(trace);
+        ASSERT_EQ(displayed.Surface().Pixels(), fresh.Surface().Pixels()) << std::hex << colour;
+    }
+}
+
 TEST_F(CliTest, JobFileGivesTheSettingsAndTheCommandLineOverridesThem) {
     const std::string steps = MakeSteps("steps.bmp");
     WriteBytes(Path("job.json"), R"({
