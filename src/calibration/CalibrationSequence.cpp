@@ -3,6 +3,7 @@
 // the confirmation of the fourth point commits the calibration. Also the part of the
 // left-button release that every mode shares: recording the click and reading its colour.
 #include <QLineEdit>
+#include <cstdio>
 
 #include "calibration/CAxisPointDlg.h"
 #include "digitize/CColorSelectDlg.h"
@@ -44,8 +45,9 @@ void CAbscissorView::OnLButtonUp(CPoint point) {
     m_nPickedBlue = GetBValue(m_clrPicked);
 
     if (m_nMode >= kModeXLeft && m_nMode <= kModeYTop) {
-        m_pAxisDlg->m_strPosition =
-            "(" + std::to_string(point.x) + "," + std::to_string(point.y) + ")";
+        char position[32];
+        std::snprintf(position, sizeof position, "(%d,%d)", point.x, point.y);
+        m_pAxisDlg->m_strPosition = position;
         m_pAxisDlg->UpdateData(false);
         // Taking the focus brings the dialog to the front as well: the click made the main
         // window active, and the typing that follows belongs in the value.
