@@ -107,9 +107,22 @@ int RunInfo(const Options& options, std::ostream& out, Reporter& report) {
 
 // --- outputs -------------------------------------------------------------------------------
 
+// An output that would replace the picture being read is refused: no command writes to it.
+bool RefuseOverwritingPicture(const std::string& output, const std::string& picture,
+                              Reporter& report) {
+    if (!IsSameFile(output, picture)) {
+        return false;
+    }
+    report.Error(output, Line(text::kOutputIsPicture) + " (" + picture + ")");
+    return true;
+}
+
 // Writes a PNG through a temporary file.
-bool WritePngOutput(const std::string& path, const Pixel* pixels, int width, int height,
-                    Reporter& report) {
+bool WritePngOutput(const std::string& path, const std::string& picture, const Pixel* pixels,
+                    int width, int height, Reporter& report) {
+    if (RefuseOverwritingPicture(path, picture, report)) {
+        return false;
+    }
     OutputFile file(path);
     std::string reason;
     if (!file.Begin(reason)) {
@@ -128,8 +141,12 @@ bool WritePngOutput(const std::string& path, const Pixel* pixels, int width, int
 }
 
 // Writes the conversion text through a temporary file, with the GUI's export.
-bool WriteTextOutput(const std::string& path, const std::vector<ColorTrace>& blocks, char delimiter,
+bool WriteTextOutput(const std::string& path, const std::string& picture,
+                     const std::vector<ColorTrace>& blocks, char delimiter,
                      const PixelToData& transform, Reporter& report) {
+    if (RefuseOverwritingPicture(path, picture, report)) {
+        return false;
+    }
     OutputFile file(path);
     std::string reason;
     if (!file.Begin(reason)) {
@@ -171,7 +188,7 @@ int RunRender(const Options& options, Reporter& report) {
             report.Error(path, reason);
             return report.Status();
         }
-        WritePngOutput(options.output, picture.Surface().Pixels().data(), picture.ViewWidth(),
+        WritePngOutput(options.output, path, picture.Surface().Pixels().data(), picture.ViewWidth(),
                        picture.ViewHeight(), report);
     } catch (const std::bad_alloc&) {
         report.Error(path, "not enough memory");
@@ -288,11 +305,11 @@ bool DigitizeOne(const std::string& path, const DigitizeSettings& settings,
             ok = false;
         }
     } else {
-        ok = WriteTextOutput(destination.path, traces, settings.delimiter, transform, report);
+        ok = WriteTextOutput(destination.path, path, traces, settings.delimiter, transform, report);
     }
     if (!overlayPath.empty()) {
-        ok = WritePngOutput(overlayPath, overlay.data(), picture.ViewWidth(), picture.ViewHeight(),
-                            report) &&
+        ok = WritePngOutput(overlayPath, path, overlay.data(), picture.ViewWidth(),
+                            picture.ViewHeight(), report) &&
              ok;
     }
     return ok;

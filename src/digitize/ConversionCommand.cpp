@@ -70,6 +70,12 @@ void CAbscissorView::OnConvertRun() {
         return;
     }
 
+    // The conversion never replaces the picture it reads, nor the file the document holds.
+    if (IsSameFile(*path, m_strPicturePath) || IsSameFile(*path, GetDocument()->GetPathName())) {
+        Message(text::kOutputIsPicture + *path);
+        return;
+    }
+
     // The calibration current at this moment, prepared once for the whole file.
     const PixelToData transform(m_calibration);
     std::vector<ColorTrace> blocks;

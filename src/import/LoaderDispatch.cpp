@@ -1,6 +1,8 @@
 #include "import/LoaderDispatch.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace ordinaut {
@@ -48,6 +50,14 @@ std::string FileExtOf(std::string_view path) {
     const std::string name = FileNameOf(path);
     const auto dot = name.find_last_of('.');
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) {
+        return false;
+    }
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 std::string StripLastExtension(std::string_view name) {

@@ -16,6 +16,9 @@ LoaderKind ChooseLoader(std::string_view extension);
 std::string FileNameOf(std::string_view path);
 // The characters after the last '.' of the file name, without the dot; empty when none.
 std::string FileExtOf(std::string_view path);
+// True when both paths name one existing file (through links or different spellings).
+bool IsSameFile(const std::string& a, const std::string& b);
+
 // The file name without its last extension ("scan.old.png" -> "scan.old").
 std::string StripLastExtension(std::string_view name);
 

@@ -48,6 +48,7 @@ void CAbscissorView::OnFileOpen() {
         Message(text::kLoadFailed + *path);
         return;
     }
+    m_strPicturePath = *path;
     Redraw(true);
     GetDocument()->SetTitle(FileNameOf(*path));
 }

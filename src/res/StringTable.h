@@ -42,6 +42,7 @@ inline constexpr const char* kStatusReadout = "Position(%d, %d)  RGB(%d,%d,%d)";
 inline constexpr const char* kDocumentFailedToOpen = "ﾄﾞｷｭﾒﾝﾄを開くことができません。\n";
 // Failures of the output file of a conversion, each followed by the path.
 inline constexpr const char* kOutputCannotCreate = "出力ﾌｧｲﾙを作成できません。\n";
+inline constexpr const char* kOutputIsPicture = "開いている画像ﾌｧｲﾙには書き込めません。\n";
 inline constexpr const char* kOutputWriteFailed = "出力ﾌｧｲﾙへの書き込みに失敗しました。\n";
 // Refusals of the dialogs' data exchange.
 inline constexpr const char* kParseInt = "整数を入力してください。";

@@ -120,6 +120,8 @@ class CAbscissorView : public QWidget, public CCmdTarget {
     AxisCalibration m_calibration;
     PendingCalibration m_pending;
     unsigned m_nTimerID = 0;
+    // The file the shown picture was loaded from; no command writes to it.
+    std::string m_strPicturePath;
     COLORREF m_clrCursor = RGB(150, 0, 150);
 
   protected:

@@ -408,7 +408,11 @@ TEST_F(CliTest, AFailedOutputLeavesNoFileBehind) {
         {{"-o", Path("taken.txt")}, Path("taken.txt")},
         {{"-o", Path("no/such/folder/out.txt")}, Path("no/such/folder/out.txt")},
         {{"-o", Path("fine.txt"), "--overlay", Path("taken.txt")}, Path("taken.txt")},
+        // The picture being read is never replaced by an output.
+        {{"-o", steps}, steps},
+        {{"-o", Path("fine.txt"), "--overlay", steps}, steps},
     };
+    const std::string pictureBytes = ReadBytes(steps);
     for (const Case& c : cases) {
         const CliResult result = RunInProcess(Concat(
             Concat({"digitize", steps, "--colour", "255,0,0"}, StepsCalibration()), c.options));
@@ -420,6 +424,7 @@ TEST_F(CliTest, AFailedOutputLeavesNoFileBehind) {
     EXPECT_EQ(ListFolder(dir.string()),
               (std::vector<std::string>{"fine.txt", "steps.bmp", "taken.txt"}));
     EXPECT_EQ(ListFolder(Path("taken.txt")), std::vector<std::string>{});
+    EXPECT_EQ(ReadBytes(steps), pictureBytes);
     EXPECT_EQ(ReadBytes(Path("fine.txt")),
               "# x\ty for RGB(255,0,0)\r\n0\t5E-005\r\n1\t5E-005\r\n2\t5E-005\r\n");
 }

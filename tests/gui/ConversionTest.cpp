@@ -575,7 +575,10 @@ TEST_F(ConversionTest, AnOutputFileThatFailsIsReportedAndNeverCalledFinished) {
     const Case cases[] = {
         {TempPath("missing/out.txt"), text::kOutputCannotCreate},
         {"/dev/full", text::kOutputWriteFailed},
+        // The picture being digitised is never replaced by its own numbers.
+        {TempPath("scan.old.bmp"), text::kOutputIsPicture},
     };
+    const std::string pictureBytes = ReadFile(TempPath("scan.old.bmp"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         if (c.path == "/dev/full" && !QFile::exists("/dev/full")) {
@@ -592,6 +595,7 @@ TEST_F(ConversionTest, AnOutputFileThatFailsIsReportedAndNeverCalledFinished) {
         EXPECT_EQ(View().Surface().GetPixel(0, 20), kBlack);
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(TempPath("missing/out.txt"))));
+    EXPECT_EQ(ReadFile(TempPath("scan.old.bmp")), pictureBytes);
 
     // A second attempt to a good path works.
     prompts.messages.clear();
