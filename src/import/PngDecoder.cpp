@@ -1,4 +1,5 @@
 #include "import/PngDecoder.h"
+#include "import/LoaderDispatch.h"
 
 #include <png.h>
 
@@ -92,6 +93,10 @@ bool DecodePngInto(PngDecodeState* s, std::FILE* file, PngMemoryReader* reader, 
         png_set_read_fn(s->png, reader, ReadPngFromMemory);
     }
     png_set_user_limits(s->png, kMaxPngSide, kMaxPngSide);
+    // Ancillary chunks (text, time, gamma, ICC profile, ...) play no part in the picture but
+    // tRNS: libpng skips them unread instead of buffering them whole, so a chunk header
+    // claiming 2 GB of text costs nothing.
+    png_set_keep_unknown_chunks(s->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(s->png, s->info);
     png_get_IHDR(s->png, s->info, &s->width, &s->height, &s->bitDepth, &s->colorType,
                  &s->interlaceType, nullptr, nullptr);
@@ -178,7 +183,7 @@ bool DecodePngSource(std::FILE* file, PngMemoryReader* reader, CBitmap& picture)
 }  // namespace
 
 bool LoadPngFile(const std::string& path, CBitmap& picture) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = IsRegularFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
     if (file == nullptr) {
         return false;
     }
