@@ -14,6 +14,7 @@
 #include <iterator>
 #include <new>
 
+#include "AllocationProbe.h"
 #include "SizeBombs.h"
 #include "import/BmpDecoder.h"
 #include "import/JpegDecoder.h"
@@ -59,7 +60,12 @@ TEST(SizeBombTest, EveryBombIsAFewHundredBytesAndIsRefused) {
         SCOPED_TRACE(bomb.name);
         EXPECT_LT(bomb.bytes.size(), 1024u);
         CBitmap picture;
+        ArmAllocationProbe();
         EXPECT_FALSE(Decode(bomb.extension, bomb.bytes, picture));
+        const std::size_t largest = DisarmAllocationProbe();
+        if (AllocationProbeAvailable()) {
+            EXPECT_LE(largest, std::size_t{64} << 20);
+        }
         EXPECT_TRUE(picture.IsEmpty());
         // The small picture of the same make decodes: the bombs fail on their size alone.
         EXPECT_TRUE(Decode(bomb.extension, MakeSmallPicture(bomb.extension), picture));
@@ -123,14 +129,15 @@ TEST(SizeBombTest, RefusalFitsIn64MegabytesOfAddressSpace) {
 }
 
 // tests/fixtures/fuzz holds the inputs that made a fuzz target fail, named after the decoder
-// they went to (<target>-<what>.<ext>). Each must now be handled without a fault; the
-// sanitizer build checks the memory accesses.
+// they went to (<target>-<what>.<ext>). Each must now be decoded or refused cleanly: without
+// a sanitizer report (sanitizer build), and within 64 MB of address space (other builds),
+// since some findings were allocations in proportion to a header's claim.
 TEST(FuzzRegressionTest, FormerFindingsAreHandledCleanly) {
     const std::filesystem::path folder = std::filesystem::path(ORDINAUT_FIXTURE_DIR) / "fuzz";
     int checked = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        std::string extension = entry.path().extension().string();
+        const std::string extension = entry.path().extension().string();
         if (extension.empty() || DecoderFor(extension.substr(1)) == nullptr) {
             continue;
         }
@@ -138,9 +145,24 @@ TEST(FuzzRegressionTest, FormerFindingsAreHandledCleanly) {
         std::ifstream file(entry.path(), std::ios::binary);
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                               std::istreambuf_iterator<char>());
-        CBitmap picture;
-        const bool decoded = Decode(extension.substr(1), bytes, picture);
-        EXPECT_EQ(decoded, !picture.IsEmpty());
+        auto decode = [&] {
+            CBitmap picture;
+            const bool decoded = Decode(extension.substr(1), bytes, picture);
+            return decoded == !picture.IsEmpty() ? 0 : 1;
+        };
+        // Allocations that fail under the bound below may be survived, so the requests are
+        // watched as well: none may exceed 64 MB for these small files.
+        if (AllocationProbeAvailable()) {
+            ArmAllocationProbe();
+            decode();
+            EXPECT_LE(DisarmAllocationProbe(), std::size_t{64} << 20);
+        }
+#ifdef ORDINAUT_ASAN
+        EXPECT_EQ(decode(), 0);
+#else
+        EXPECT_EQ(RunWithAddressSpaceHeadroom(std::size_t{64} << 20, decode), 0)
+            << "(1: broken promise, 99: an allocation failed, above 128: a signal)";
+#endif
         ++checked;
     }
     if (checked == 0) {

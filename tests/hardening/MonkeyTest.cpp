@@ -38,9 +38,33 @@ unsigned EnvNumber(const char* name, unsigned fallback) {
                                             : fallback;
 }
 
+// Answers every file dialog by its kind: an open dialog gets one of the pictures, a save
+// dialog one of the outputs (all in the test's temporary folder, or /dev/full), so that no
+// event sequence can ever write over a picture, least of all one of the suites.
+class MonkeyPrompts : public ScriptedPrompts {
+  public:
+    std::function<std::optional<std::string>(const FileDialogRequest&)> answer;
+
+    std::optional<std::string> FileDialog(const FileDialogRequest& request) override {
+        fileRequests.push_back(request);
+        return answer(request);
+    }
+};
+
+// The contents of the files at `paths`, to show that the run changed none of them.
+std::vector<std::string> Contents(const std::vector<std::string>& paths) {
+    std::vector<std::string> contents;
+    for (const std::string& path : paths) {
+        contents.push_back(ReadFile(path));
+    }
+    return contents;
+}
+
 class MonkeyTest : public AppFixture {
   protected:
     std::mt19937 random;
+    // Replaces the fixture's prompts service while the test runs.
+    MonkeyPrompts monkeyPrompts;
 
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
     bool Chance(int percent) { return Uniform(1, 100) <= percent; }
@@ -96,18 +120,9 @@ class MonkeyTest : public AppFixture {
 
     // Answers for whatever dialog the next event opens.
     void ScriptPrompts() {
-        prompts.fileAnswers.clear();
-        prompts.modalScripts.clear();
-        const int kind = Uniform(0, 9);
-        if (kind == 0) {
-            prompts.fileAnswers.push_back(std::nullopt);
-        } else if (kind <= 3) {
-            prompts.fileAnswers.push_back(Pick(outputs));
-        } else {
-            prompts.fileAnswers.push_back(Pick(pictures));
-        }
-        prompts.printFile = Chance(10) ? TempPath("print.pdf") : std::string();
-        prompts.modalScripts.push_back([this](CDialog& dialog) {
+        monkeyPrompts.modalScripts.clear();
+        monkeyPrompts.printFile = Chance(10) ? TempPath("print.pdf") : std::string();
+        monkeyPrompts.modalScripts.push_back([this](CDialog& dialog) {
             if (auto* zoom = dynamic_cast<CZoomDlg*>(&dialog)) {
                 static const char* const kZooms[] = {"1",   "10",  "33",   "50",         "100",
                                                      "250", "999", "1000", "0",          "1001",
@@ -216,8 +231,14 @@ TEST_F(MonkeyTest, TwentyThousandRandomEvents) {
     RecordProperty("seed", std::to_string(seed));
     random.seed(seed);
     CollectPictures();
+    monkeyPrompts.answer = [this](const FileDialogRequest& request) -> std::optional<std::string> {
+        if (Chance(10)) {
+            return std::nullopt;
+        }
+        return request.openFileDialog ? Pick(pictures) : Pick(outputs);
+    };
+    const std::vector<std::string> before = Contents(pictures);
     ASSERT_TRUE(Start());
-    OpenPicture(pictures.front());
 
     const auto start = std::chrono::steady_clock::now();
     int restarts = 0;
@@ -235,8 +256,6 @@ TEST_F(MonkeyTest, TwentyThousandRandomEvents) {
         } else if (roll < 88) {
             Frame().SendCommand(ID_ZOOM);
         } else if (roll < 93) {
-            prompts.fileAnswers.clear();
-            prompts.fileAnswers.push_back(Pick(pictures));
             Frame().SendCommand(ID_FILE_OPEN);
         } else if (roll < 97) {
             // A conversion: start, pick a few colours, press 変換.
@@ -266,13 +285,15 @@ TEST_F(MonkeyTest, TwentyThousandRandomEvents) {
         if (HasFatalFailure()) {
             return;
         }
-        prompts.messages.clear();
-        prompts.fileRequests.clear();
+        monkeyPrompts.messages.clear();
+        monkeyPrompts.fileRequests.clear();
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << events << " events in " << seconds << " s, " << restarts << " restarts"
               << std::endl;
+    // No picture was written to.
+    EXPECT_TRUE(Contents(pictures) == before);
 }
 
 }  // namespace
