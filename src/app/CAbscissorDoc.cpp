@@ -1,7 +1,10 @@
 #include "app/CAbscissorDoc.h"
 
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "import/LoaderDispatch.h"
 #include "res/StringTable.h"
@@ -30,13 +33,23 @@ bool CAbscissorDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool CAbscissorDoc::SerializeLoad(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Only a regular file has bytes to read; the C++ library reports a read error (such as
+    // reading a folder) by throwing.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            return false;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (file.bad()) {
+            return false;
+        }
+    } catch (const std::exception&) {
         return false;
     }
     m_pImageData = std::move(bytes);

@@ -1,4 +1,5 @@
 #include "import/JpegDecoder.h"
+#include "import/LoaderDispatch.h"
 
 #include <bit>
 #include <climits>
@@ -181,7 +182,7 @@ JpegOutcome DecodeJpegSource(std::FILE* file, const std::uint8_t* data, std::siz
 
 bool LoadJpegFile(const std::string& path, CBitmap& picture, std::string& message) {
     message.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = IsRegularFile(path) ? std::fopen(path.c_str(), "rb") : nullptr;
     if (file == nullptr) {
         message = "エラー: " + path + " が開きません。\n";
         return false;

@@ -52,6 +52,11 @@ std::string FileExtOf(std::string_view path) {
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
+bool IsRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
 bool IsSameFile(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) {
         return false;

@@ -16,6 +16,10 @@ LoaderKind ChooseLoader(std::string_view extension);
 std::string FileNameOf(std::string_view path);
 // The characters after the last '.' of the file name, without the dot; empty when none.
 std::string FileExtOf(std::string_view path);
+// True when the path names a regular file (not a folder, a pipe or a device, whose opening or
+// reading would fail, block or never end).
+bool IsRegularFile(const std::string& path);
+
 // True when both paths name one existing file (through links or different spellings).
 bool IsSameFile(const std::string& a, const std::string& b);
 

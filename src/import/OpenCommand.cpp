@@ -97,8 +97,11 @@ bool CAbscissorView::LoadTiffFile(const std::string& path) {
 bool CAbscissorView::LoadWmfFile(const std::string& path) {
     // The metafile is not drawn: any file that opens gives a blank (white) picture the size
     // of the client area, and the image size stays as it was.
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::ifstream file;
+    if (IsRegularFile(path)) {
+        file.open(path, std::ios::binary);
+    }
+    if (!file.is_open()) {
         return false;
     }
     auto blank = std::make_unique<CBitmap>();

@@ -1,4 +1,5 @@
 #include "import/TiffDecoder.h"
+#include "import/LoaderDispatch.h"
 
 #include <tiffio.h>
 
@@ -165,6 +166,9 @@ struct TiffOpenOptions {
 }  // namespace
 
 bool LoadTiffFile(const std::string& path, CBitmap& picture) {
+    if (!IsRegularFile(path)) {
+        return false;
+    }
     const TiffOpenOptions open;
     TIFF* tif = TIFFOpenExt(path.c_str(), "r", open.options);
     if (tif == nullptr) {

@@ -6,8 +6,10 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace ordinaut::test {
 
@@ -49,6 +51,10 @@ void WriteBmp24(const std::string& path, int width, int height,
 }
 
 std::string ReadFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return {};
+    }
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

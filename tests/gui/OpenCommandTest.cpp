@@ -1,5 +1,8 @@
 // The Open command: loader choice by extension, the failure message, the title, and what a
 // load leaves alone.
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "AppFixture.h"
@@ -96,6 +99,22 @@ TEST_F(OpenCommandTest, MissingAndBrokenFilesGiveTheFailureMessageWithThePath) {
         EXPECT_EQ(prompts.messages[0], "ﾌｧｲﾙの読み込みに失敗しました。\n" + path);
         ExpectFirstPictureKept();
     }
+}
+
+TEST_F(OpenCommandTest, FoldersAndPipesUnderPictureNamesAreRefusedWithoutBlocking) {
+    for (const char* name : {"pipe.bmp", "pipe.jpg", "pipe.png", "pipe.tif", "pipe.wmf"}) {
+        const std::string path = TempPath(name);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        prompts.messages.clear();
+        OpenPicture(path);  // opening a pipe for reading would wait for a writer forever
+        EXPECT_EQ(prompts.messages.back(), text::kLoadFailed + path);
+        ExpectFirstPictureKept();
+    }
+    const std::string folder = TempPath("folder.png");
+    std::filesystem::create_directory(folder);
+    OpenPicture(folder);
+    EXPECT_EQ(prompts.messages.back(), text::kLoadFailed + folder);
+    ExpectFirstPictureKept();
 }
 
 TEST_F(OpenCommandTest, ASecondPictureKeepsCalibrationZoomAndPickedColours) {

@@ -26,6 +26,8 @@ class ScriptedPrompts : public Prompts {
     std::vector<FileDialogRequest> fileRequests;
     // Answers of the next file dialogs: a path, or nullopt for Cancel. An empty queue cancels.
     std::deque<std::optional<std::string>> fileAnswers;
+    // Answers a file dialog when fileAnswers is empty (e.g. by the kind of dialog asked for).
+    std::function<std::optional<std::string>(const FileDialogRequest&)> fileAnswerFor;
     // Scripts for the next modal dialogs. A script acts on the shown dialog (types, clicks);
     // if the dialog is still open afterwards it is cancelled. An empty queue cancels.
     std::deque<std::function<void(CDialog&)>> modalScripts;
