@@ -121,6 +121,9 @@ struct WriteFailure {
     const char* name;
     const char* message;  // followed by the path
 };
+void PrintTo(const WriteFailure& failure, std::ostream* out) {
+    *out << failure.name;
+}
 
 class WriteFailureTest : public HardeningGuiTest,
                          public testing::WithParamInterface<WriteFailure> {};
