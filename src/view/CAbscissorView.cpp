@@ -237,12 +237,6 @@ void CAbscissorView::PlaceAtTopRight(QWidget& dialog, int dy) {
     dialog.move(corner.x(), corner.y() + dy);
 }
 
-void CAbscissorView::PostToFrame(int id) {
-    if (m_frame != nullptr) {
-        m_frame->PostCommand(id);
-    }
-}
-
 void CAbscissorView::InstallPicture(CBitmap&& picture, bool showRows) {
     m_pBitmap = std::make_unique<CBitmap>(std::move(picture));
     CClientDC dc(*this);

@@ -141,7 +141,6 @@ class CAbscissorView : public QWidget, public CCmdTarget {
     // Moves a tool dialog so its top-right corner meets the client area's top-right corner,
     // `dy` pixels lower.
     void PlaceAtTopRight(QWidget& dialog, int dy);
-    void PostToFrame(int id);
 
     CAbscissorDoc& m_document;
     CMainFrame* m_frame = nullptr;
