@@ -75,7 +75,7 @@ TEST(SizeBombTest, EveryBombIsAFewHundredBytesAndIsRefused) {
 
 // Allocates and touches `megabytes`; the block escapes so that the allocation is not elided.
 char* volatile g_sink = nullptr;
-int TouchMegabytes(std::size_t megabytes) {
+[[maybe_unused]] int TouchMegabytes(std::size_t megabytes) {
     g_sink = new char[megabytes << 20];
     std::memset(g_sink, 1, megabytes << 20);
     delete[] g_sink;
@@ -85,7 +85,8 @@ int TouchMegabytes(std::size_t megabytes) {
 // Runs `work` in a child whose address space may grow by at most `headroom` bytes beyond
 // what it has at the fork. The child's exit status: what `work` returns, or 99 when an
 // allocation failed.
-int RunWithAddressSpaceHeadroom(std::size_t headroom, const std::function<int()>& work) {
+[[maybe_unused]] int RunWithAddressSpaceHeadroom(std::size_t headroom,
+                                                 const std::function<int()>& work) {
     std::ifstream statm("/proc/self/statm");
     std::size_t pages = 0;
     statm >> pages;
