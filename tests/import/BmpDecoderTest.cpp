@@ -36,7 +36,7 @@ constexpr std::uint32_t kRle4 = 2;
 constexpr std::uint32_t kBitfields = 3;
 
 // What a test BMP holds; BuildBmp lays it out as a file.
-struct BmpSpec {
+struct BmpRecipe {
     std::uint32_t headerSize = 40;
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -48,17 +48,17 @@ struct BmpSpec {
     std::vector<COLORREF> palette;     // 3-byte entries after a core header, 4-byte otherwise
     Bytes bits;
 
-    BmpSpec& Header(std::uint32_t size) { return headerSize = size, *this; }
-    BmpSpec& Planes(std::uint16_t n) { return planes = n, *this; }
-    BmpSpec& Compression(std::uint32_t c) { return compression = c, *this; }
-    BmpSpec& ClrUsed(std::uint32_t n) { return clrUsed = n, *this; }
-    BmpSpec& Masks(std::vector<std::uint32_t> m) { return masks = std::move(m), *this; }
-    BmpSpec& Table(std::vector<COLORREF> p) { return palette = std::move(p), *this; }
-    BmpSpec& Bits(Bytes b) { return bits = std::move(b), *this; }
+    BmpRecipe& Header(std::uint32_t size) { return headerSize = size, *this; }
+    BmpRecipe& Planes(std::uint16_t n) { return planes = n, *this; }
+    BmpRecipe& Compression(std::uint32_t c) { return compression = c, *this; }
+    BmpRecipe& ClrUsed(std::uint32_t n) { return clrUsed = n, *this; }
+    BmpRecipe& Masks(std::vector<std::uint32_t> m) { return masks = std::move(m), *this; }
+    BmpRecipe& Table(std::vector<COLORREF> p) { return palette = std::move(p), *this; }
+    BmpRecipe& Bits(Bytes b) { return bits = std::move(b), *this; }
 };
 
-BmpSpec Dib(std::int32_t width, std::int32_t height, std::uint16_t bitCount) {
-    BmpSpec s;
+BmpRecipe Dib(std::int32_t width, std::int32_t height, std::uint16_t bitCount) {
+    BmpRecipe s;
     s.width = width;
     s.height = height;
     s.bitCount = bitCount;
@@ -79,7 +79,7 @@ void Patch32(Bytes& out, std::size_t at, std::uint32_t v) {
     }
 }
 
-Bytes BuildBmp(const BmpSpec& s) {
+Bytes BuildBmp(const BmpRecipe& s) {
     Bytes out{'B', 'M'};
     Put32(out, 0);  // file size, patched below
     Put32(out, 0);
@@ -162,7 +162,7 @@ void ExpectRefusedAndUntouched(const std::uint8_t* data, std::size_t size) {
 
 struct LayoutCase {
     const char* name;
-    BmpSpec spec;
+    BmpRecipe recipe;
     int width, height;
     std::vector<COLORREF> expected;
 };
@@ -287,7 +287,7 @@ std::vector<LayoutCase> LayoutCases() {
 TEST(BmpDecoder, DrawsEveryLayoutPixelExact) {
     for (const LayoutCase& c : LayoutCases()) {
         SCOPED_TRACE(c.name);
-        const Bytes file = BuildBmp(c.spec);
+        const Bytes file = BuildBmp(c.recipe);
         CBitmap picture = MarkerPicture();
         ASSERT_TRUE(DecodeBmp(file.data(), file.size(), picture));
         EXPECT_EQ(picture.Width(), c.width);
@@ -302,8 +302,8 @@ TEST(BmpDecoder, DrawsEveryLayoutPixelExact) {
 TEST(BmpDecoder, TruncatedFilesAreRefusedWithoutReadingPastTheEnd) {
     for (const LayoutCase& c : LayoutCases()) {
         SCOPED_TRACE(c.name);
-        const Bytes file = BuildBmp(c.spec);
-        const bool rle = c.spec.compression == kRle8 || c.spec.compression == kRle4;
+        const Bytes file = BuildBmp(c.recipe);
+        const bool rle = c.recipe.compression == kRle8 || c.recipe.compression == kRle4;
         for (std::size_t length = 0; length < file.size(); ++length) {
             SCOPED_TRACE(length);
             const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
@@ -324,18 +324,18 @@ TEST(BmpDecoder, TruncatedFilesAreRefusedWithoutReadingPastTheEnd) {
 // ---------------------------------------------------------------------------------------------
 // Malformed headers and data.
 
-BmpSpec Pal8(std::int32_t width, std::int32_t height) {
+BmpRecipe Pal8(std::int32_t width, std::int32_t height) {
     const std::size_t stride = (static_cast<std::size_t>(width > 0 ? width : 0) + 3) / 4 * 4;
     return Dib(width, height, 8)
         .Table({kRed, kGreen})
         .Bits(Bytes(stride * static_cast<std::size_t>(height > 0 ? height : 0), 0));
 }
 
-BmpSpec Rle8(std::int32_t width, std::int32_t height, Bytes stream) {
+BmpRecipe Rle8(std::int32_t width, std::int32_t height, Bytes stream) {
     return Dib(width, height, 8).Compression(kRle8).Table({kRed, kGreen}).Bits(std::move(stream));
 }
 
-BmpSpec With(BmpSpec s, std::uint16_t bitCount, std::uint32_t compression) {
+BmpRecipe With(BmpRecipe s, std::uint16_t bitCount, std::uint32_t compression) {
     s.bitCount = bitCount;
     return s.Compression(compression);
 }
@@ -407,7 +407,7 @@ TEST(BmpDecoder, LoadBmpFileReadsTheFileAndRefusesAMissingOne) {
         fs::temp_directory_path() /
         ("ordinaut_bmp_test_" +
          std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".bmp");
-    const Bytes file = BuildBmp(LayoutCases()[0].spec);
+    const Bytes file = BuildBmp(LayoutCases()[0].recipe);
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(file.data()),
