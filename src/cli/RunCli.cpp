@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <optional>
 #include <set>
@@ -117,9 +118,12 @@ bool RefuseOverwritingPicture(const std::string& output, const std::string& pict
     return true;
 }
 
-// Writes a PNG through a temporary file.
-bool WritePngOutput(const std::string& path, const std::string& picture, const Pixel* pixels,
-                    int width, int height, Reporter& report) {
+// Writes one output through a temporary file that takes the final name only when `write`
+// (given the temporary path) succeeded. `write` returns the message of its failure, or
+// nothing, and sets `reason`.
+bool WriteOutput(const std::string& path, const std::string& picture, Reporter& report,
+                 const std::function<std::optional<const char*>(const std::string& tempPath,
+                                                                std::string& reason)>& write) {
     if (RefuseOverwritingPicture(path, picture, report)) {
         return false;
     }
@@ -129,8 +133,8 @@ bool WritePngOutput(const std::string& path, const std::string& picture, const P
         report.Error(path, Line(text::kOutputCannotCreate) + " (" + reason + ")");
         return false;
     }
-    if (!WritePngFile(file.TempPath(), pixels, width, height, reason)) {
-        report.Error(path, Line(text::kOutputWriteFailed) + " (" + reason + ")");
+    if (const std::optional<const char*> failure = write(file.TempPath(), reason)) {
+        report.Error(path, Line(*failure) + " (" + reason + ")");
         return false;
     }
     if (!file.Commit(reason)) {
@@ -140,32 +144,34 @@ bool WritePngOutput(const std::string& path, const std::string& picture, const P
     return true;
 }
 
+// Writes a PNG through a temporary file.
+bool WritePngOutput(const std::string& path, const std::string& picture, const Pixel* pixels,
+                    int width, int height, Reporter& report) {
+    return WriteOutput(
+        path, picture, report,
+        [&](const std::string& tempPath, std::string& reason) -> std::optional<const char*> {
+            if (!WritePngFile(tempPath, pixels, width, height, reason)) {
+                return text::kOutputWriteFailed;
+            }
+            return std::nullopt;
+        });
+}
+
 // Writes the conversion text through a temporary file, with the GUI's export.
 bool WriteTextOutput(const std::string& path, const std::string& picture,
                      const std::vector<ColorTrace>& blocks, char delimiter,
                      const PixelToData& transform, Reporter& report) {
-    if (RefuseOverwritingPicture(path, picture, report)) {
-        return false;
-    }
-    OutputFile file(path);
-    std::string reason;
-    if (!file.Begin(reason)) {
-        report.Error(path, Line(text::kOutputCannotCreate) + " (" + reason + ")");
-        return false;
-    }
-    const ExportStatus status = WriteConversion(file.TempPath(), blocks, delimiter, transform);
-    if (status != ExportStatus::Ok) {
-        const std::string cause = std::strerror(errno);
-        report.Error(path, Line(status == ExportStatus::OpenFailed ? text::kOutputCannotCreate
-                                                                   : text::kOutputWriteFailed) +
-                               " (" + cause + ")");
-        return false;
-    }
-    if (!file.Commit(reason)) {
-        report.Error(path, Line(text::kOutputCannotCreate) + " (" + reason + ")");
-        return false;
-    }
-    return true;
+    return WriteOutput(
+        path, picture, report,
+        [&](const std::string& tempPath, std::string& reason) -> std::optional<const char*> {
+            const ExportStatus status = WriteConversion(tempPath, blocks, delimiter, transform);
+            if (status == ExportStatus::Ok) {
+                return std::nullopt;
+            }
+            reason = std::strerror(errno);
+            return status == ExportStatus::OpenFailed ? text::kOutputCannotCreate
+                                                      : text::kOutputWriteFailed;
+        });
 }
 
 // --- render --------------------------------------------------------------------------------
