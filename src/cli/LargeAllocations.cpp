@@ -6,27 +6,13 @@
 // be backed by transparent huge pages before they are first touched; the system may grant
 // it or not, nothing else changes. Linked into the program only, not into the library the
 // tests use.
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cstdint>
 #include <cstdlib>
 #include <new>
 
+#include "platform/LargeMemory.h"
+
 namespace {
-
 constexpr std::size_t kLargeBlock = std::size_t{32} << 20;
-
-void AdviseHugePages(void* block, std::size_t size) {
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t last = (start + size) & ~(page - 1);
-    if (last > first) {
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-}
-
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -35,7 +21,7 @@ void* operator new(std::size_t size) {
         throw std::bad_alloc();
     }
     if (size >= kLargeBlock) {
-        AdviseHugePages(block, size);
+        ordinaut::AdviseHugePages(block, size);
     }
     return block;
 }

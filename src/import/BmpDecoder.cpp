@@ -9,11 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/LargeMemory.h"
 #include "platform/PictureLimit.h"
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace ordinaut {
 
@@ -436,11 +433,7 @@ FileBuffer AllocateFileBuffer(std::size_t size) {
     }
     const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
     FileBuffer buffer(static_cast<std::uint8_t*>(std::aligned_alloc(kHugePage, rounded)));
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (buffer) {
-        madvise(buffer.get(), rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
-    }
-#endif
+    AdviseHugePages(buffer.get(), rounded);
     return buffer;
 }
 
